@@ -1,8 +1,16 @@
 #include "core/uUtils.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include "convert/uFormats.h"
+#include "core/uUserPrompt.h"
+#include "httpserver.h"
 #include "platform/uRegistry.h"
+#include "platform/uVersion.h"
+#include "platform/uXml.h"
 #include "testing.h"
 
 TEST(RegistryHelpers, SingleValuesFallBackAndClamp)
@@ -54,4 +62,235 @@ TEST(TextHelpers, CommaTextDropsQuotesAndTrims)
     EXPECT_EQ(fields, std::vector<std::string> { "" });
     SplitCommaText(" 1,\t\"x\"y ,", fields);
     EXPECT_EQ(fields, (std::vector<std::string> { "1", "xy", "" })) << "quotes only toggle";
+}
+
+TEST(Locations, PrefixesMatchInAnyLetterCase)
+{
+    EXPECT_TRUE(IsMobileLocation("mobile://\\Storage Card\\a.ov2"));
+    EXPECT_EQ(StripMobilePrefix("mobile://\\Storage Card\\a.ov2"), "\\Storage Card\\a.ov2");
+    EXPECT_EQ(StripFilePrefix("File:///home/a.ov2"), "/home/a.ov2");
+    EXPECT_EQ(StripHttpPrefix("Http://poi.example/a"), "poi.example/a");
+    EXPECT_EQ(StripFilePrefix("/home/a.ov2"), "/home/a.ov2");
+    EXPECT_FALSE(IsMobileLocation("MOBILE:/\\a.ov2"));
+
+    EXPECT_FALSE(IsHttpLocation("https://poi.example/a.xml")) << "secure addresses are neither";
+    EXPECT_FALSE(IsFileLocation("https://poi.example/a.xml"));
+    EXPECT_EQ(StripLocationPrefixes("FILE://MOBILE://HTTP://x"), "x") << "each once, in order";
+    EXPECT_EQ(StripLocationPrefixes("HTTP://FILE://x"), "FILE://x");
+}
+
+TEST(Locations, AddressesShownWithoutCredentialsOrQuery)
+{
+    EXPECT_EQ(UrlForDisplay("http://bob:s3cret@poi.example/dir/a.xml?user=bob&pw=x@y"),
+        "http://poi.example/dir/a.xml");
+    EXPECT_EQ(UrlForDisplay("http://poi.example/a.xml"), "http://poi.example/a.xml");
+    EXPECT_EQ(UrlForDisplay("bob@poi.example/a"), "poi.example/a") << "no scheme";
+    EXPECT_EQ(LocationScheme("ftp://a://b"), "ftp://");
+    EXPECT_EQ(LocationScheme("/home/a.ov2"), "");
+
+    EXPECT_EQ(UrlFileExt("http://poi.example/a.b/c.xml?name=x.ov2"), ".xml");
+    EXPECT_EQ(UrlFileExt("http://poi.example/a.b/list"), "");
+    EXPECT_EQ(EncodeUrlSpaces("http://poi.example/my poi.ov2"), "http://poi.example/my%20poi.ov2");
+    EXPECT_EQ(EscapeQuotes("Bob's"), "Bob\\'s");
+}
+
+TEST(Locations, LocalCopiesAreNamedAfterTheAddress)
+{
+    EXPECT_EQ(SafeFileName("http://poi.example/a b/\"*:<>?\\|\u00e9.xml"),
+        "poi.example_a b_________\u00e9.xml")
+        << "only the nine characters change";
+    qputenv("MARIVEL_HOME", "/opt/marivel-home");
+    EXPECT_EQ(ApplicationDir(), "/opt/marivel-home/");
+    EXPECT_EQ(
+        LocalCopyName("https://poi.example/i.xml"), "/opt/marivel-home/https___poi.example_i.xml");
+    EXPECT_EQ(LocalCopyName("HTTP://poi.example/i.xml"), "/opt/marivel-home/poi.example_i.xml");
+    EXPECT_EQ(LocalCopyName("file:///data/i.xml"), "/data/i.xml");
+
+    EXPECT_EQ(EnsureLeadingBackslash("My Documents"), "\\My Documents");
+    EXPECT_EQ(EnsureLeadingBackslash("\\My Documents"), "\\My Documents");
+    EXPECT_EQ(ExcludeTrailingBackslashExceptRoot("\\My Documents\\"), "\\My Documents");
+    EXPECT_EQ(ExcludeTrailingBackslashExceptRoot("\\"), "\\");
+}
+
+TEST(Locations, LocalTextIsWrittenAndReadInCrLfLines)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.asc");
+    SaveTextToLocation("a\nb\rc\r\n", file);
+    EXPECT_EQ(LoadTextFromLocation(file), "a\r\nb\r\nc\r\n");
+    EXPECT_TRUE(LocationExists(file));
+    EXPECT_FALSE(LocationExists(dir.path())) << "a folder is no file";
+    EXPECT_EQ(ErrorOf([&] { LoadTextFromLocation(dir.filePath("b.asc")); }),
+        "File " + dir.filePath("b.asc") + " not found");
+
+    SaveStreamToLocation("FILE://" + file, TMemoryStream(std::string("raw\nbytes")));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "raw\nbytes") << "streams are saved unchanged";
+}
+
+TEST(Locations, DeviceFilesMoveUnchanged)
+{
+    TTempDevice device;
+    device.Put("My Documents/a.asc", "");
+    SaveTextToLocation("a\nb", "MOBILE://\\My Documents\\a.asc");
+    EXPECT_EQ(device.Get("My Documents/a.asc"), "a\nb");
+    EXPECT_TRUE(LocationExists("mobile://\\my documents\\A.ASC"));
+    EXPECT_EQ(LoadTextFromLocation("MOBILE://\\My Documents\\a.asc"), "a\nb");
+    EXPECT_EQ(ErrorOf([] { LoadTextFromLocation("MOBILE://\\b.asc"); }),
+        "File MOBILE://\\b.asc not found");
+
+    SaveStreamToLocation("MOBILE://\\b.ov2", TMemoryStream(std::string("\0\1", 2)));
+    EXPECT_EQ(device.Get("b.ov2"), std::string("\0\1", 2));
+    EXPECT_EQ(ErrorOf([] { SaveTextToLocation("x", "MOBILE://\\Gone\\a.asc"); }),
+        "Could not create remote file \\Gone\\a.asc");
+}
+
+TEST(Locations, XmlDocumentsAreKeptAsLocalCopies)
+{
+    QTemporaryDir home;
+    qputenv("MARIVEL_HOME", home.path().toLocal8Bit());
+    THttpTestServer server;
+    THttpTestServer::TResponse& index = server.Serve("/index.xml", "<pois><poi/></pois>");
+    index.Headers = "Last-Modified: Wed, 21 Oct 2015 07:28:00 GMT\r\n";
+    server.Serve("/broken.xml", "<pois>");
+    server.Serve("/empty.xml", "<?xml version=\"1.0\"?>");
+
+    const QString url = server.Url("/index.xml");
+    EXPECT_EQ(LoadXmlDocument(url, false).DocumentElement().Name(), "pois");
+    const QFileInfo copy(LocalCopyName(url));
+    ASSERT_TRUE(copy.isFile());
+    EXPECT_EQ(copy.lastModified().toUTC(), QDateTime(QDate(2015, 10, 21), QTime(7, 28), Qt::UTC));
+    QFile::remove(copy.filePath());
+    EXPECT_EQ(LoadXmlDocument(url, true).DocumentElement().ChildCount(), 1);
+    EXPECT_TRUE(copy.exists()) << "bypassing the cache keeps the copy too";
+    EXPECT_EQ(LoadXmlDocument("FILE://" + copy.filePath(), false).DocumentElement().Name(), "pois");
+
+    EXPECT_EQ(ErrorOf([&] { LoadXmlDocument(server.Url("/broken.xml"), true); }), "Invalid xml");
+    EXPECT_EQ(ErrorOf([&] { LoadXmlDocument(server.Url("/empty.xml"), false); }),
+        "Invalid xml, no document element found");
+    EXPECT_EQ(ErrorOf<EUserError>([&] { LoadXmlDocument(server.Url("/none.xml"), false); }),
+        "Unable to download " + server.Url("/none.xml"));
+}
+
+TEST(TimeStamps, EightBytesOfMillisecondsAndDays)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.inf");
+    WriteTimeStampFile(file, QDateTime(QDate(1899, 12, 30), QTime(0, 0, 1, 5)));
+    std::string expected;
+    AppendInt32(expected, 1005);
+    AppendInt32(expected, 693594); // the day the platform's day count starts
+    QFile stamp(file);
+    ASSERT_TRUE(stamp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stamp.readAll().toStdString(), expected);
+
+    const QDateTime time(QDate(2026, 12, 6), QTime(23, 59, 59, 999));
+    WriteTimeStampFile(file, time);
+    EXPECT_EQ(ReadTimeStampFile(file), time);
+    WriteTimeStampFile(file, QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(ReadTimeStampFile(file).date(), QDate(1, 1, 1)) << "day 1";
+
+    SaveStreamToLocation(file, TMemoryStream(std::string(7, '\0')));
+    EXPECT_EQ(ErrorOf([&] { ReadTimeStampFile(file); }), "Stream read error");
+    EXPECT_EQ(ErrorOf([&] { ReadTimeStampFile(dir.filePath("none")); }),
+        "File " + dir.filePath("none") + " not found");
+}
+
+TEST(Versions, PartsCompareFromTheFirst)
+{
+    EXPECT_EQ(ParseVersion("2.1"), (std::array { 2, 1, -1, -1 }));
+    EXPECT_EQ(ParseVersion("1.2.3.4.5"), (std::array { 1, 2, 3, 4 }));
+    EXPECT_EQ(
+        ErrorOf<EConvertError>([] { ParseVersion("2.x"); }), "'x' is not a valid integer value");
+
+    const auto version = [](int major, int minor, int release, int build) {
+        return QString("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build);
+    };
+    const auto [major, minor, release, build] = ProgramVersion;
+    const QString tooNew = "The selected site is not supported by this version Marivel. You need "
+                           "to update to a newer version of Marivel (minimal version %1) to use "
+                           "this site";
+    EXPECT_EQ(
+        ErrorOf([&] { CheckMinimumVersion(version(major, minor, release, build)); }), "no error");
+    EXPECT_EQ(ErrorOf([&] { CheckMinimumVersion(QString::number(major)); }), "no error")
+        << "missing parts pass";
+    EXPECT_EQ(ErrorOf([&] { CheckMinimumVersion(version(major, minor, release, build + 1)); }),
+        tooNew.arg(version(major, minor, release, build + 1)));
+    EXPECT_EQ(ErrorOf([&] { CheckMinimumVersion(version(major + 1, 0, 0, 0)); }),
+        tooNew.arg(version(major + 1, 0, 0, 0)));
+    EXPECT_EQ(ErrorOf([&] { CheckMinimumVersion(version(major - 1, 99, 99, 99)); }), "no error")
+        << "an older first part ends the check";
+
+    TXmlDocument site;
+    ASSERT_TRUE(site.Parse(
+        "<pois><marivel><version>" + version(major + 1, 0, 0, 0) + "</version></marivel></pois>"));
+    EXPECT_EQ(ErrorOf([&] { CheckSiteXmlVersion(site); }), tooNew.arg(version(major + 1, 0, 0, 0)));
+    ASSERT_TRUE(site.Parse("<pois><poi/></pois>"));
+    EXPECT_EQ(ErrorOf([&] { CheckSiteXmlVersion(site); }), "no error");
+}
+
+namespace {
+
+// Remembers what it was asked to show.
+class TScriptedPrompt : public IUserPrompt {
+public:
+    void ShowMessage(const QString& text) override { Shown.append(text); }
+    QStringList Shown;
+};
+
+} // namespace
+
+TEST(FileExtensions, AnotherExtensionThanTheFormatsIsShown)
+{
+    TBuiltInFormats formats;
+    TScriptedPrompt prompt;
+    bool ok = true;
+    CheckFileExtension("/data/a.OV2", 1, ok, prompt);
+    CheckFileExtension("/data/no-extension", 1, ok, prompt);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(prompt.Shown.isEmpty());
+    CheckFileExtension("/data/a.asc", 1, ok, prompt);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(prompt.Shown,
+        QStringList { "Extension \".asc\" of filename does not match selected filetype." });
+    CheckFileExtension("/data/a.ov2", 1, ok, prompt);
+    EXPECT_FALSE(ok) << "a matching name leaves the flag as it was";
+}
+
+TEST(AutoUpdateValues, PerSiteValuesAndScrambledPasswords)
+{
+    TTempConfig config;
+    const QString site = "http://poi.example/index.xml";
+    EXPECT_EQ(ReadAutoUpdateValue(site, "Username"), "") << "missing key";
+    WriteAutoUpdateValue(site, "Username", "bob");
+    EXPECT_EQ(ReadAutoUpdateValue(site, "username"), "bob");
+    WriteAutoUpdateValue("FILE://C:\\sites\\index.xml", "Username", "ann");
+    TRegistry reg;
+    EXPECT_TRUE(reg.KeyExists(MainKey + "\\AutoUpdateItems\\FILE://C:/sites/index.xml"));
+
+    EXPECT_EQ(ReadAutoUpdatePassword(site), "");
+    const QString password = "s\u00e9cr\u00e9t-pass-pass";
+    const QString scrambled = ScrambledPassword(password);
+    EXPECT_FALSE(scrambled.contains("pass"));
+    EXPECT_EQ(scrambled.size(), password.toUtf8().size() * 2) << "two hex digits a byte";
+    WriteAutoUpdateValue(site, "Password.v2", scrambled);
+    EXPECT_EQ(ReadAutoUpdatePassword(site), password);
+
+    // The older value holds the scrambled bytes themselves; it counts only while
+    // "Password.v2" is empty.
+    const QString older =
+        QString::fromLatin1(QByteArray::fromHex(ScrambledPassword("old").toLatin1()));
+    WriteAutoUpdateValue(site, "Password", older);
+    EXPECT_EQ(ReadAutoUpdatePassword(site), password);
+    WriteAutoUpdateValue(site, "Password.v2", "");
+    EXPECT_EQ(ReadAutoUpdatePassword(site), "old");
+}
+
+TEST(AutoUpdateValues, LanguageIsKeptPerProgram)
+{
+    TTempConfig config;
+    EXPECT_EQ(GetLanguageExtension(), "");
+    SetLanguageExtension("NLD");
+    EXPECT_EQ(GetLanguageExtension(), "NLD");
 }
