@@ -177,6 +177,10 @@ TEST(Locations, AddressesShownWithoutCredentialsOrQuery)
         "http://poi.example/dir/a.xml");
     EXPECT_EQ(UrlForDisplay("http://poi.example/a.xml"), "http://poi.example/a.xml");
     EXPECT_EQ(UrlForDisplay("bob@poi.example/a"), "poi.example/a") << "no scheme";
+    EXPECT_EQ(UrlForDisplay("http://poi.example/a@b.ov2"), "http://poi.example/a@b.ov2");
+    const QString shown = UrlForDisplay("http://poi.example/" + QString(5000, 'a'));
+    EXPECT_EQ(shown.size(), 200) << "cut, however long the address";
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
     EXPECT_EQ(LocationScheme("ftp://a://b"), "ftp://");
     EXPECT_EQ(LocationScheme("/home/a.ov2"), "");
 
@@ -203,6 +207,13 @@ TEST(Locations, LocalCopiesAreNamedAfterTheAddress)
         LocalCopyName("https://poi.example/i.xml"), "/opt/marivel-home/https___poi.example_i.xml");
     EXPECT_EQ(LocalCopyName("HTTP://poi.example/i.xml"), "/opt/marivel-home/poi.example_i.xml");
     EXPECT_EQ(LocalCopyName("file:///data/i.xml"), "/data/i.xml");
+    // Credentials and keys stay out of file names, and addresses that differ only there
+    // still get copies of their own.
+    const QString keyed = LocalCopyName("http://bob:s3cret@poi.example/i.xml?token=k3y");
+    EXPECT_TRUE(keyed.startsWith("/opt/marivel-home/poi.example_i.xml~")) << keyed.toStdString();
+    EXPECT_FALSE(keyed.contains("s3cret") || keyed.contains("k3y") || keyed.contains("bob"));
+    EXPECT_NE(keyed, LocalCopyName("http://poi.example/i.xml?token=other"));
+    EXPECT_LT(LocalCopyName("http://poi.example/" + QString(5000, 'a')).size(), 240);
 
     EXPECT_EQ(EnsureLeadingBackslash("My Documents"), "\\My Documents");
     EXPECT_EQ(EnsureLeadingBackslash("\\My Documents"), "\\My Documents");
@@ -279,6 +290,8 @@ TEST(Locations, XmlDocumentsAreKeptAsLocalCopies)
     EXPECT_EQ(LoadXmlDocument(url, false).DocumentElement().Name(), "pois");
     const QFileInfo copy(LocalCopyName(url));
     ASSERT_TRUE(copy.isFile());
+    EXPECT_FALSE(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther))
+        << "what a site sent for the user's account is the user's alone";
     EXPECT_EQ(copy.lastModified().toUTC(), QDateTime(QDate(2015, 10, 21), QTime(7, 28), Qt::UTC));
     QFile::remove(copy.filePath());
     EXPECT_EQ(LoadXmlDocument(url, true).DocumentElement().ChildCount(), 1);
