@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "httpserver.h"
 #include "mapfixture.h"
 
 namespace {
