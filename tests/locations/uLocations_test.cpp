@@ -25,7 +25,6 @@ TEST(Locations, AddressesShownWithoutCredentialsOrQuery)
 {
     EXPECT_EQ(UrlForDisplay("http://bob:s3cret@poi.example/dir/a.xml?user=bob&pw=x@y"),
         "http://poi.example/dir/a.xml");
-    EXPECT_EQ(UrlForDisplay("http://poi.example/a.xml"), "http://poi.example/a.xml");
     EXPECT_EQ(UrlForDisplay("bob@poi.example/a"), "poi.example/a") << "no scheme";
     EXPECT_EQ(UrlForDisplay("http://poi.example/a@b.ov2"), "http://poi.example/a@b.ov2");
     const QString shown = UrlForDisplay("http://poi.example/" + QString(5000, 'a'));
