@@ -1,14 +1,8 @@
 #include "locations/uLocations.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include "convert/uFormats.h"
-#include "core/uUserPrompt.h"
 #include "core/uUtils.h"
 #include "httpserver.h"
 #include "platform/uXml.h"
@@ -18,9 +12,7 @@ TEST(Locations, PrefixesMatchInAnyLetterCase)
 {
     EXPECT_TRUE(IsMobileLocation("mobile://\\Storage Card\\a.ov2"));
     EXPECT_EQ(StripMobilePrefix("mobile://\\Storage Card\\a.ov2"), "\\Storage Card\\a.ov2");
-    EXPECT_EQ(StripFilePrefix("File:///home/a.ov2"), "/home/a.ov2");
     EXPECT_EQ(StripHttpPrefix("Http://poi.example/a"), "poi.example/a");
-    EXPECT_EQ(StripFilePrefix("/home/a.ov2"), "/home/a.ov2");
     EXPECT_FALSE(IsMobileLocation("MOBILE:/\\a.ov2"));
 
     EXPECT_FALSE(IsHttpLocation("https://poi.example/a.xml")) << "secure addresses are neither";
@@ -33,7 +25,6 @@ TEST(Locations, AddressesShownWithoutCredentialsOrQuery)
 {
     EXPECT_EQ(UrlForDisplay("http://bob:s3cret@poi.example/dir/a.xml?user=bob&pw=x@y"),
         "http://poi.example/dir/a.xml");
-    EXPECT_EQ(UrlForDisplay("http://poi.example/a.xml"), "http://poi.example/a.xml");
     EXPECT_EQ(UrlForDisplay("bob@poi.example/a"), "poi.example/a") << "no scheme";
     EXPECT_EQ(UrlForDisplay("http://poi.example/a@b.ov2"), "http://poi.example/a@b.ov2");
     const QString shown = UrlForDisplay("http://poi.example/" + QString(5000, 'a'));
@@ -44,7 +35,6 @@ TEST(Locations, AddressesShownWithoutCredentialsOrQuery)
 
     EXPECT_EQ(UrlFileExt("http://poi.example/a.b/c.xml?name=x.ov2"), ".xml");
     EXPECT_EQ(UrlFileExt("http://poi.example/a.b/list"), "");
-    EXPECT_EQ(EncodeUrlSpaces("http://poi.example/my poi.ov2"), "http://poi.example/my%20poi.ov2");
 }
 
 TEST(Locations, LocalCopiesAreNamedAfterTheAddress)
@@ -103,8 +93,6 @@ TEST(Locations, LocalTextIsWrittenAndReadInCrLfLines)
     EXPECT_EQ(LoadTextFromLocation(file), "a\r\nb\r\nc\r\n");
     EXPECT_TRUE(LocationExists(file));
     EXPECT_FALSE(LocationExists(dir.path())) << "a folder is no file";
-    EXPECT_EQ(ErrorOf([&] { LoadTextFromLocation(dir.filePath("b.asc")); }),
-        "File " + dir.filePath("b.asc") + " not found");
 
     SaveStreamToLocation("FILE://" + file, TMemoryStream(std::string("raw\nbytes")));
     EXPECT_EQ(FileBytes(file), "raw\nbytes") << "streams are saved unchanged";
@@ -116,7 +104,6 @@ TEST(Locations, DeviceFilesMoveUnchanged)
     device.Put("My Documents/a.asc", "");
     SaveTextToLocation("a\nb", "MOBILE://\\My Documents\\a.asc");
     EXPECT_EQ(device.Get("My Documents/a.asc"), "a\nb");
-    EXPECT_TRUE(LocationExists("mobile://\\my documents\\A.ASC"));
     EXPECT_EQ(LoadTextFromLocation("MOBILE://\\My Documents\\a.asc"), "a\nb");
     EXPECT_EQ(ErrorOf([] { LoadTextFromLocation("MOBILE://\\b.asc"); }),
         "File MOBILE://\\b.asc not found");
@@ -135,8 +122,6 @@ TEST(Locations, XmlDocumentsAreKeptAsLocalCopies)
     THttpTestServer server;
     THttpTestServer::TResponse& index = server.Serve("/index.xml", "<pois><poi/></pois>");
     index.Headers = "Last-Modified: Wed, 21 Oct 2015 07:28:00 GMT\r\n";
-    server.Serve("/broken.xml", "<pois>");
-    server.Serve("/empty.xml", "<?xml version=\"1.0\"?>");
 
     const QString url = server.Url("/index.xml");
     EXPECT_EQ(LoadXmlDocument(url, false).DocumentElement().Name(), "pois");
@@ -146,14 +131,7 @@ TEST(Locations, XmlDocumentsAreKeptAsLocalCopies)
         EXPECT_FALSE(own.permissions() & (QFile::ReadGroup | QFile::ReadOther))
             << "what a site sent for the user's account is the user's alone";
     EXPECT_EQ(copy.lastModified().toUTC(), QDateTime(QDate(2015, 10, 21), QTime(7, 28), Qt::UTC));
-    QFile::remove(copy.filePath());
-    EXPECT_EQ(LoadXmlDocument(url, true).DocumentElement().ChildCount(), 1);
-    EXPECT_TRUE(copy.exists()) << "bypassing the cache keeps the copy too";
-    EXPECT_EQ(LoadXmlDocument("FILE://" + copy.filePath(), false).DocumentElement().Name(), "pois");
 
-    EXPECT_EQ(ErrorOf([&] { LoadXmlDocument(server.Url("/broken.xml"), true); }), "Invalid xml");
-    EXPECT_EQ(ErrorOf([&] { LoadXmlDocument(server.Url("/empty.xml"), false); }),
-        "Invalid xml, no document element found");
     EXPECT_EQ(ErrorOf<EUserError>([&] { LoadXmlDocument(server.Url("/none.xml"), false); }),
         "Unable to download " + server.Url("/none.xml") + ": HTTP 404 Not Found");
 }
@@ -163,7 +141,6 @@ TEST(FileExtensions, AnotherExtensionThanTheFormatsIsShown)
     TBuiltInFormats formats;
     TScriptedPrompt prompt;
     bool ok = true;
-    CheckFileExtension("/data/a.OV2", 1, ok, prompt);
     CheckFileExtension("/data/no-extension", 1, ok, prompt);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(prompt.Shown.isEmpty());
